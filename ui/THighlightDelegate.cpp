@@ -1,0 +1,8 @@
+#include "ui/THighlightDelegate.h"
+
+void THighlightDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.data(Qt::BackgroundRole).isValid())
+        option->state &= ~QStyle::State_Selected;
+}
