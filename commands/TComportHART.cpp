@@ -148,7 +148,7 @@ void TComportHART::BuildLongAddress()
 QByteArray TComportHART::BuildLongFrame(const QByteArray& commandBytes) const
 {
     if (HasNoDevice())
-        throw Exception(QStringLiteral("No HART device was found.") + ConnectNote);
+        throw ENoDevice(QStringLiteral("No HART device was found.") + ConnectNote);
     return LongAddressPrefix + commandBytes + char(XorOf(commandBytes, PrefixChecksum));
 }
 
@@ -332,7 +332,7 @@ bool TComportHART::SearchDevice(TSearchWorker* worker)
             if (address == 0 && worker && rescanAfterSilentZero(*worker))
                 return SearchDevice(worker);
             if (address == LastPollingAddress)
-                throw Exception(NoSupportedDevice + ConnectNote);
+                throw ENoDevice(NoSupportedDevice + ConnectNote);
             continue;
         }
         if (decodeIdentity(answer, Identify::Search)) {
@@ -349,7 +349,7 @@ bool TComportHART::rescanAfterSilentZero(TSearchWorker& worker) const
 {
     const int choice = worker.AskZeroRetry(QStringLiteral("No supported HART device found on address 0! \r\rWhat do you like to do?\r"));
     if (choice != TSearchWorker::ZeroRetryRescanZero && choice != TSearchWorker::ZeroRetryScanOthers)
-        throw Exception(NoSupportedDevice + ConnectNote);
+        throw ENoDevice(NoSupportedDevice + ConnectNote);
     return choice == TSearchWorker::ZeroRetryRescanZero;
 }
 
@@ -360,7 +360,7 @@ bool TComportHART::ConnectAtPollingAddress(TSearchWorker* worker)
     try {
         answer = pollAddress(PollingAddress);
     } catch (const ETimeoutException&) {
-        throw Exception(QStringLiteral("The HART device does not respond.") + ConnectNote);
+        throw ENoDevice(QStringLiteral("The HART device does not respond.") + ConnectNote);
     }
     return decodeIdentity(answer, Identify::Connect);
 }

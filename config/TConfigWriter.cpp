@@ -7,7 +7,7 @@
 
 #include <QFileDevice>
 
-TConfigWriter::TConfigWriter(QFileDevice& file, const QString& separator)
+TConfigWriter::TConfigWriter(QIODevice& file, const QString& separator)
     : file(file)
     , separator(separator)
 {
@@ -31,7 +31,8 @@ void TConfigWriter::KeyBool(const QString& key, bool flag)
 void TConfigWriter::Begin(const QString& text)
 {
     write(ToWindows1252(text));
-    if (!file.flush())
+    auto* onDisk = qobject_cast<QFileDevice*>(&file);
+    if (onDisk && !onDisk->flush())
         throw Exception(file.errorString());
 }
 

@@ -2,14 +2,15 @@
 
 #include <QString>
 
-class QFileDevice;
+class QIODevice;
 
 // Writes the lines of a configuration file (or of the production test's
-// protocol) to an open file. A failed write raises the platform's I/O error.
+// protocol) to an open file or buffer. A failed write raises the platform's
+// I/O error.
 class TConfigWriter
 {
 public:
-    TConfigWriter(QFileDevice& file, const QString& separator);
+    TConfigWriter(QIODevice& file, const QString& separator);
 
     void Line(const QString& text = QString());
     void KeyValue(const QString& key, const QString& value);
@@ -22,6 +23,6 @@ public:
 private:
     void write(const QByteArray& bytes);
 
-    QFileDevice& file;
+    QIODevice& file;
     QString separator;
 };

@@ -15,3 +15,11 @@ class EInconsistentException : public Exception
 public:
     using Exception::Exception;
 };
+
+// No device answers where one was looked for: the search found none, or the
+// device chosen does not respond.
+class ENoDevice : public Exception
+{
+public:
+    using Exception::Exception;
+};

@@ -1,7 +1,7 @@
 #include "ui/TConfigFileDialogs.h"
 
 #include "ui/TMessageDialog.h"
-#include "ui/TRegistryTool.h"
+#include "worker/TRegistryTool.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

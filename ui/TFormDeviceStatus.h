@@ -29,9 +29,7 @@ public:
     void ShowStatus(const TDeviceStatus& status);
 
 private:
-    using TCondition = bool (*)(const TDeviceStatus&);
+    QCheckBox* statusBox(TField field, const char* caption);
 
-    QCheckBox* statusBox(TField field, const char* caption, TCondition condition);
-
-    std::vector<std::pair<QCheckBox*, TCondition>> conditions;
+    std::vector<std::pair<QCheckBox*, TField>> boxes;
 };

@@ -1,6 +1,5 @@
 #include "ui/TFormDirectCommand.h"
 
-#include "ui/TDirectCommandRequest.h"
 #include "ui/TFormDeviceStatus.h"
 #include "ui/TFormMainControls.h"
 #include "ui/TMessageDialog.h"
@@ -14,6 +13,7 @@
 #include "util/UStringTokenizer.h"
 #include "util/UUtilZahlensystem.h"
 #include "worker/TDirectCommandJob.h"
+#include "worker/TDirectCommandRequest.h"
 #include "worker/TFieldTable.h"
 #include "worker/TThreadMeridal.h"
 

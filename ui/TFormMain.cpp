@@ -15,7 +15,6 @@
 #include "ui/TLevelProgressBar.h"
 #include "ui/TMessageDialog.h"
 #include "ui/TQuestionDialogs.h"
-#include "ui/TRegistryTool.h"
 #include "ui/TTaskDialog.h"
 #include "ui/UFormPosition.h"
 #include "ui/UStatusColors.h"
@@ -27,6 +26,7 @@
 #include "worker/TMaintenanceJobs.h"
 #include "worker/TProductionTest.h"
 #include "worker/TReadJobs.h"
+#include "worker/TRegistryTool.h"
 #include "worker/TTabJobs.h"
 #include "worker/TThreadMeridal.h"
 #include "worker/TWriteJobs.h"
@@ -516,8 +516,7 @@ void TFormMain::ButtonLoopTestClick()
 {
     if (!DeviceThread)
         return;
-    if (!messageDialog->AskYesNo(QStringLiteral("It is strongly recommended to remove the HART device from automatic "
-                                                "process control when doing the Loop Test!\r\rDo you want to continue?")))
+    if (!messageDialog->AskYesNo(TMaintenanceJobs::LoopTestWarning() + QStringLiteral("\r\rDo you want to continue?")))
         return;
     windows.Protokoll->close();
     // The user watches "Loop Current Fixed" there while the dialog is open.

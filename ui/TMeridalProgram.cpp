@@ -1,15 +1,15 @@
 #include "ui/TMeridalProgram.h"
 
-#include "ui/TDemoMode.h"
 #include "ui/TFormCOMPortChooser.h"
 #include "ui/TFormDeviceStatus.h"
 #include "ui/TFormDirectCommand.h"
 #include "ui/TFormLoopTest.h"
 #include "ui/TFormMultidropLifeList.h"
 #include "ui/TFormProtokoll.h"
-#include "ui/TRegistryTool.h"
-#include "ui/TTerminationSignals.h"
+#include "util/TTerminationSignals.h"
 #include "util/UIniLocation.h"
+#include "worker/TDemoMode.h"
+#include "worker/TRegistryTool.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -1,6 +1,6 @@
 #include "ui/UFormPosition.h"
 
-#include "ui/TRegistryTool.h"
+#include "worker/TRegistryTool.h"
 
 #include <QScreen>
 #include <QWidget>

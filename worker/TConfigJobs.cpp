@@ -2,14 +2,17 @@
 
 #include "config/TConfigLoader.h"
 #include "config/TConfigWriter.h"
+#include "config/UConfigCompare.h"
 #include "config/UConfigValues.h"
 #include "util/UPresentation.h"
 #include "worker/TConfigDeviceHART.h"
 #include "worker/TDeviceView.h"
 #include "worker/TFamilyJobs.h"
 #include "worker/TReadJobs.h"
+#include "worker/TStatusFlags.h"
 #include "worker/TThreadMeridal.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
@@ -18,30 +21,6 @@ namespace {
 
 const QString IdentificationStatus = QStringLiteral("Save \"Identification\" values");
 const QString DeviceVariablesStatus = QStringLiteral("Save \"Device Variables\" values");
-
-// The status flags as the file names them, in file order, with the check
-// box of the device status window that shows each.
-const struct
-{
-    const char* Name;
-    TField Box;
-} StatusFlags[] = {
-    { "Success", TField::CheckBoxSuccess },
-    { "Cold Start", TField::CheckBoxColdStart },
-    { "Configuration Changed", TField::CheckBoxConfigurationChanged },
-    { "Device Malfunction", TField::CheckBoxDeviceMalfunction },
-    { "Primary Variable Out Of Limits", TField::CheckBoxPriVarOutOfLimit },
-    { "Non-Primary Variable Out Of Limits", TField::CheckBoxNonPriVarOutOfLimit },
-    { "Loop Current Fixed", TField::CheckBoxLoopCurrentFixed },
-    { "Loop Current Saturated", TField::CheckBoxLoopCurrentSaturated },
-    { "More Status Available", TField::CheckBoxMoreStatusAvailable },
-    { "HART Parameter Error", TField::CheckBoxHARTParaError },
-    { "Measurement Error", TField::CheckBoxMeasureError },
-    { "Transmitter Parameter Error", TField::CheckBoxTransParaError },
-    { "Error Counter Error", TField::CheckBoxErrorCountError },
-    { "Low Voltage Error", TField::CheckBoxLowVoltageError },
-    { "Dry Warning", TField::CheckBoxDryWarning },
-};
 
 QString Key(const char* text)
 {
@@ -81,6 +60,35 @@ void TConfigJobs::SaveConfig(int firstLogLine)
         throw Exception(e.Message() + QStringLiteral("\r\rThe configuration file was not written:\r\n  ") + name);
     }
     view().ShowStatus(QStringLiteral("File saved"));
+}
+
+QByteArray TConfigJobs::ProbeConfiguration()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TConfigWriter out(buffer, thread.ConfigSeparator);
+    saveConfiguration(out, int(view().ResponseLogLines().size()));
+    return buffer.data();
+}
+
+// --- Comparing ---
+
+void TConfigJobs::JobCompareConfig()
+{
+    thread.CheckTerminated();
+    thread.Comparison.clear();
+    const QByteArray file = fileContent(thread.ConfigFileName);
+    thread.Comparison = CompareSettings(file, ProbeConfiguration(), thread.ConfigSeparator);
+    view().ShowStatus(AnyDiffers(thread.Comparison) ? QStringLiteral("Compared: the probe differs from the file")
+                                                    : QStringLiteral("Compared: equal"));
+}
+
+QByteArray TConfigJobs::fileContent(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Error upon opening the file:\r\n  ") + name);
+    return file.readAll();
 }
 
 void TConfigJobs::saveConfiguration(TConfigWriter& out, int firstLogLine)
@@ -238,9 +246,9 @@ void TConfigJobs::saveLastStatus(TConfigWriter& out, int firstLogLine)
     out.Line();
     out.Line();
     out.Line(QStringLiteral("Last Device Status"));
-    for (const auto& flag : StatusFlags) {
-        if (view().Checked(flag.Box))
-            out.KeyValue(Key(flag.Name), QStringLiteral("true"));
+    for (const TStatusFlag& flag : StatusFlags) {
+        if (flag.IsSet(thread.LastStatus))
+            out.KeyValue(Key(flag.FileName), QStringLiteral("true"));
     }
 }
 
@@ -248,22 +256,24 @@ void TConfigJobs::saveLastStatus(TConfigWriter& out, int firstLogLine)
 
 void TConfigJobs::JobLoadConfig()
 {
+    TConfigDeviceHART target(thread);
+    if (!LoadConfig(target))
+        return;
+    // The window shows what the device holds now.
+    TReadJobs(thread).JobReadIdentification();
+    view().ShowStatus(QStringLiteral("Done"));
+}
+
+bool TConfigJobs::LoadConfig(TConfigDevice& target)
+{
     thread.CheckTerminated();
     bool protect = false;
     device().ReadProtectionMode(protect);
     if (protect) {
         view().AddResponseLogLine(QStringLiteral("HART device is in Wrote Protect Mode"));
-        return;
+        return false;
     }
-    const QString name = thread.ConfigFileName;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Error upon opening the file:\r\n  ") + name);
-    const QByteArray content = file.readAll();
-    file.close();
-    TConfigDeviceHART target(thread);
+    const QByteArray content = fileContent(thread.ConfigFileName);
     TConfigLoader(target, thread.ConfigSeparator).Load(content);
-    // The window shows what the device holds now.
-    TReadJobs(thread).JobReadIdentification();
-    view().ShowStatus(QStringLiteral("Done"));
+    return true;
 }

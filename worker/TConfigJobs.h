@@ -4,10 +4,12 @@
 
 #include <QString>
 
+class TConfigDevice;
 class TConfigWriter;
 
 // Saving the connected device's whole configuration to the file named by
-// the thread's `ConfigFileName`, and loading such a file into the device.
+// the thread's `ConfigFileName`, loading such a file into the device, and
+// comparing the device with it.
 class TConfigJobs : private TJobSteps
 {
 public:
@@ -20,9 +22,22 @@ public:
     // The save without emptying the response log first: "Response Code(s)"
     // lists its lines from `firstLogLine` on.
     void SaveConfig(int firstLogLine);
+    // The configuration as a save would write it, but into memory; its
+    // response codes are those of this read.
+    QByteArray ProbeConfiguration();
+
+    // Leaves the settings of the file, each with the device's value, in the
+    // thread's `Comparison`.
+    void JobCompareConfig();
+
+    // Loads the file, then shows what the device holds.
     void JobLoadConfig();
+    // Loads the file through `target`; false, with a response-log line,
+    // when the device is write protected.
+    bool LoadConfig(TConfigDevice& target);
 
 private:
+    static QByteArray fileContent(const QString& name);
     void saveConfiguration(TConfigWriter& out, int firstLogLine);
     void saveIdentification(TConfigWriter& out);
     void saveAnalogOutput(TConfigWriter& out);

@@ -23,6 +23,12 @@ QString TMaintenanceJobs::StillFixedText()
     return QStringLiteral("The analog output is still fixed: the device did not confirm its release.");
 }
 
+QString TMaintenanceJobs::LoopTestWarning()
+{
+    return QStringLiteral("It is strongly recommended to remove the HART device from automatic process control when "
+                          "doing the Loop Test!");
+}
+
 // --- Loop test ---
 
 void TMaintenanceJobs::JobLoopTestSet()

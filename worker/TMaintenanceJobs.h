@@ -18,6 +18,8 @@ public:
     // What a job says when the device has not confirmed the release of the
     // fixed current: the plant's loop is still held.
     static QString StillFixedText();
+    // The warning a loop test starts with.
+    static QString LoopTestWarning();
 
     void JobLoopTestSet();
     void JobLoopTestExit();

@@ -33,15 +33,21 @@ void TMemoryView::Tick(TField field, bool checked)
 
 QString TMemoryView::Text(TField field)
 {
+    // A drop-down without a chosen item shows what was typed into it.
     const TState& s = state(field);
-    if (FieldSpec(field).Kind == TFieldKind::DropDown)
-        return s.Index >= 0 && s.Index < s.Items.size() ? s.Items[s.Index] : QString();
+    if (FieldSpec(field).Kind == TFieldKind::DropDown && s.Index >= 0 && s.Index < s.Items.size())
+        return s.Items[s.Index];
     return s.Text;
 }
 
 void TMemoryView::SetText(TField field, const QString& text)
 {
     state(field).Text = text;
+}
+
+void TMemoryView::SetProgress(TField field, int position)
+{
+    state(field).Text = QString::number(position);
 }
 
 int TMemoryView::ItemIndex(TField field)

@@ -32,10 +32,11 @@ public:
     void SetVisible(TField field, bool visible) override;
     bool Enabled(TField field) override;
     void SetEnabled(TField field, bool enabled) override;
-    // Captions, hints and bars only picture a value: without a window they are dropped.
+    // Captions and hints only picture a value: without a window they are dropped.
     void SetCaption(TField, const QString&) override {}
     void SetHint(TField, const QString&) override {}
-    void SetProgress(TField, int) override {}
+    // A bar's position is kept as its text.
+    void SetProgress(TField field, int position) override;
     bool Modified(TField field) override;
     void Accept(TField field) override;
     void Discard(TField field) override;

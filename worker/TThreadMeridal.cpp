@@ -62,7 +62,7 @@ TThreadMeridal::TThreadMeridal(bool start, const DeviceFactory& createDevice, TD
 }
 
 TThreadMeridal::TThreadMeridal(const DeviceFactory& createDevice, TDeviceView& view)
-    : Device(CreateWithRetries(createDevice))
+    : Device(createDevice())
     , view(&view)
 {
     connectDevice();

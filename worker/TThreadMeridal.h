@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/TComportHART.h"
+#include "config/UConfigCompare.h"
 #include "worker/TLifeListAnswer.h"
 #include "worker/TThreadBasis.h"
 
@@ -44,7 +45,8 @@ public:
                    QObject* parent = nullptr);
     // Without a window: the jobs see `view` (an in-memory one), nothing is
     // locked or shown around them, a failed job leaves its error in
-    // LastException. The thread starts parked.
+    // LastException. The port is opened once: a script is told at once that
+    // it cannot be. The thread starts parked.
     TThreadMeridal(const DeviceFactory& createDevice, TDeviceView& view);
     ~TThreadMeridal() override;
 
@@ -86,6 +88,7 @@ public:
     float PVLowerLimit = 0;
     QString ConfigFileName;
     QString ConfigSeparator = QStringLiteral(";");
+    QList<TConfigSetting> Comparison;
     std::function<void(const TLifeListAnswer& row)> LifeListRowHandler;
     TArrayLifeListAnswer LifeListAnswers;
 

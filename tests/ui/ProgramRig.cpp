@@ -2,7 +2,7 @@
 
 #include "link/TComPortNames.h"
 #include "ui/TFormCOMPortChooser.h"
-#include "ui/TRegistryTool.h"
+#include "worker/TRegistryTool.h"
 #include "worker/TThreadMeridal.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // Demo mode: the program against the simulator program, with settings of its own.
 #include "ui/TFormCOMPortChooser.h"
 #include "ui/TMeridalProgram.h"
-#include "ui/TRegistryTool.h"
+#include "worker/TRegistryTool.h"
 #include "worker/TThreadMeridal.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // The per-user settings store, on a settings directory of the test's own.
-#include "ui/TRegistryTool.h"
+#include "worker/TRegistryTool.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "ui/TDemoMode.h"
+#include "worker/TDemoMode.h"
 
 #include "link/TComPortNames.h"
 #include "util/Exceptions.h"

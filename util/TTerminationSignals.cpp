@@ -1,4 +1,4 @@
-#include "ui/TTerminationSignals.h"
+#include "util/TTerminationSignals.h"
 
 #include "util/Exceptions.h"
 

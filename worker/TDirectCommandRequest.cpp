@@ -1,4 +1,4 @@
-#include "ui/TDirectCommandRequest.h"
+#include "worker/TDirectCommandRequest.h"
 
 #include "util/Exceptions.h"
 #include "util/UConversions.h"

@@ -1,4 +1,4 @@
-#include "ui/TRegistryTool.h"
+#include "worker/TRegistryTool.h"
 
 #include <QMutexLocker>
 #include <QSettings>
