@@ -1,0 +1,338 @@
+#include "cli/TCliCommands.h"
+
+#include "cli/TCliOptions.h"
+#include "cli/TCliSession.h"
+#include "cli/TReadReport.h"
+#include "config/TConfigDryRun.h"
+#include "link/LinkExceptions.h"
+#include "link/TComPort.h"
+#include "link/TComPortNames.h"
+#include "link/TSerialPort.h"
+#include "util/UPresentation.h"
+#include "util/UUtilZahlensystem.h"
+#include "worker/TConfigDeviceHART.h"
+#include "worker/TConfigJobs.h"
+#include "worker/TDemoMode.h"
+#include "worker/TDirectCommandJob.h"
+#include "worker/TDirectCommandRequest.h"
+#include "worker/TLifeListJobs.h"
+#include "worker/TMaintenanceJobs.h"
+#include "worker/TTabJobs.h"
+#include "worker/TThreadMeridal.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// The COM numbers the port chooser offers.
+constexpr int ChooserPorts = 20;
+
+void Print(const QString& text)
+{
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+// A message of the program's windows on one line: its paragraphs and line
+// breaks become blanks.
+QString OneLine(const QString& message)
+{
+    return message.simplified();
+}
+
+void PrintError(const QString& message)
+{
+    std::fprintf(stderr, "meridal-cli: %s\n", qPrintable(OneLine(message)));
+}
+
+void PrintJson(const QJsonValue& value)
+{
+    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    std::fputs(document.toJson(QJsonDocument::Indented).constData(), stdout);
+}
+
+QString CodeText(quint16 code)
+{
+    return code != 0 ? DecHex(code, 2) : QString();
+}
+
+QStringList LifeListColumns(const TLifeListAnswer& row)
+{
+    return { QString::number(row.PollingAddress), row.Tag, CodeText(row.ManufacturerID), CodeText(row.DeviceTypeCode),
+             QString::number(row.DeviceID), QStringLiteral("0x") + IntToDigits(row.Status.DeviceStatus, 16, 2), row.PVText,
+             row.PercentText };
+}
+
+const QStringList LifeListHeader = { "Address", "Tag", "Man. ID", "Dev. Code", "Dev. ID", "Dev. Status", "PV Value",
+                                     "% of Range" };
+
+// A current typed with a decimal point or a decimal comma.
+float CurrentValue(const QString& text)
+{
+    bool ok = false;
+    QString digits = text;
+    const float current = QLocale::c().toFloat(digits.replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+    if (!ok)
+        throw EUsage(QStringLiteral("Loop Test value is a invalid floating-point number (IEEE 754)."));
+    return current;
+}
+
+} // namespace
+
+TCliCommands::TCliCommands(const TCliOptions& options)
+    : options(options)
+{
+}
+
+TExitStatus TCliCommands::Run()
+{
+    try {
+        return runCommand();
+    } catch (const EUsage& e) {
+        PrintError(e.Message());
+        std::fprintf(stderr, "%s\n", qPrintable(TCliOptions::UsageLine()));
+        return ExitUsage;
+    } catch (const ETerminateException&) {
+        PrintError(QStringLiteral("Stopped."));
+        return ExitRefused;
+    } catch (const ECommunication& e) {
+        PrintError(e.Message());
+        return ExitCommunication;
+    } catch (const ENoDevice& e) {
+        PrintError(e.Message());
+        return ExitCommunication;
+    } catch (const ETimeoutException& e) {
+        PrintError(e.Message());
+        return ExitCommunication;
+    } catch (const EInconsistentException& e) {
+        PrintError(e.Message());
+        return ExitCommunication;
+    } catch (const EPortLost& e) {
+        PrintError(e.Message());
+        return ExitCommunication;
+    } catch (const std::exception& e) {
+        PrintError(QString::fromUtf8(e.what()));
+        return ExitRefused;
+    }
+}
+
+TExitStatus TCliCommands::runCommand()
+{
+    if (options.Command == QLatin1String("ports"))
+        return ports();
+    TCliSession session(options, view);
+    TExitStatus status = ExitSuccess;
+    const QString& c = options.Command;
+    if (c == QLatin1String("scan")) {
+        status = scan(session);
+    } else {
+        session.Identify();
+        if (c == QLatin1String("identify"))
+            status = read(session, { TPage::Identification });
+        else if (c == QLatin1String("read"))
+            status = read(session, { TPage::Identification, TPage::AnalogOutput, TPage::DeviceVariables, TPage::Others,
+                                     TPage::Diagnostics });
+        else if (c == QLatin1String("save-config"))
+            status = saveConfig(session);
+        else if (c == QLatin1String("load-config"))
+            status = loadConfig(session);
+        else if (c == QLatin1String("compare"))
+            status = compare(session);
+        else if (c == QLatin1String("loop-test"))
+            status = loopTest(session);
+        else
+            status = command(session);
+    }
+    if (!options.TracePath.isEmpty())
+        session.SaveTrace();
+    return status;
+}
+
+TExitStatus TCliCommands::ports()
+{
+    std::unique_ptr<TDemoMode> demo;
+    if (options.Demo)
+        demo = std::make_unique<TDemoMode>();
+    for (int comNumber = 1; comNumber <= ChooserPorts; ++comNumber) {
+        if (TSerialPort::IsPresent(comNumber))
+            Print(TComPortNames::DisplayName(comNumber));
+    }
+    return ExitSuccess;
+}
+
+TExitStatus TCliCommands::scan(TCliSession& session)
+{
+    QJsonArray rows;
+    if (!options.Json)
+        Print(LifeListHeader.join(QLatin1Char('\t')));
+    view.ShowProgress = ::isatty(STDERR_FILENO);
+    view.RowFound = [&](const TLifeListAnswer& row) {
+        if (row.ManufacturerID == 0)
+            return;
+        const QStringList columns = LifeListColumns(row);
+        if (!options.Json) {
+            Print(columns.join(QLatin1Char('\t')));
+            return;
+        }
+        QJsonObject object;
+        for (int i = 0; i < columns.size(); ++i)
+            object.insert(LifeListHeader[i], columns[i]);
+        rows.append(object);
+    };
+    session.Run([&] { TLifeListJobs(session.Thread()).JobLifeListScan(); });
+    if (options.Json)
+        PrintJson(rows);
+    const bool found = std::any_of(view.LifeListRows.begin(), view.LifeListRows.end(),
+                                   [](const TLifeListAnswer& row) { return row.ManufacturerID != 0; });
+    if (!found)
+        throw ENoDevice(QStringLiteral("No HART device was found."));
+    return ExitSuccess;
+}
+
+TExitStatus TCliCommands::read(TCliSession& session, const QList<TPage>& pages)
+{
+    for (const TPage page : pages) {
+        if (page == TPage::Identification || (page == TPage::Diagnostics && !view.Visible(TField::TabDiagnostics)))
+            continue;
+        view.ShownPage = page;
+        session.Run([&] { TabJobs(page).Read(session.Thread()); });
+    }
+    const TReadReport report(view);
+    if (options.Json)
+        PrintJson(report.Json(pages));
+    else
+        std::fputs(qPrintable(report.Text(pages)), stdout);
+    return ExitSuccess;
+}
+
+TExitStatus TCliCommands::saveConfig(TCliSession& session)
+{
+    session.Thread().ConfigFileName = options.Arguments.first();
+    session.Run([&] { TConfigJobs(session.Thread()).JobSaveConfig(); });
+    Print(QStringLiteral("File saved: %1").arg(options.Arguments.first()));
+    return ExitSuccess;
+}
+
+// Every line the device or the load refused went into the response log.
+TExitStatus TCliCommands::loadConfig(TCliSession& session)
+{
+    TThreadMeridal& thread = session.Thread();
+    thread.ConfigFileName = options.Arguments.first();
+    const int logged = int(view.ResponseLog.size());
+    session.Run([&] {
+        if (!options.DryRun) {
+            TConfigJobs(thread).JobLoadConfig();
+            return;
+        }
+        TConfigDeviceHART device(thread);
+        TConfigDryRun dryRun(device, Print);
+        TConfigJobs(thread).LoadConfig(dryRun);
+    });
+    const QStringList refused = view.ResponseLog.mid(logged);
+    for (const QString& line : refused)
+        Print(QStringLiteral("refused: ") + OneLine(line));
+    if (!options.DryRun)
+        Print(QStringLiteral("File loaded: %1").arg(thread.ConfigFileName));
+    return refused.isEmpty() ? ExitSuccess : ExitRefused;
+}
+
+TExitStatus TCliCommands::compare(TCliSession& session)
+{
+    TThreadMeridal& thread = session.Thread();
+    thread.ConfigFileName = options.Arguments.first();
+    session.Run([&] { TConfigJobs(thread).JobCompareConfig(); });
+    if (!AnyDiffers(thread.Comparison)) {
+        Print(QStringLiteral("equal"));
+        return ExitSuccess;
+    }
+    Print(QStringLiteral("Key\tFile\tProbe"));
+    for (const TConfigSetting& setting : thread.Comparison) {
+        if (setting.Differs)
+            Print(QStringList { setting.Key, setting.FileValue, setting.ProbeValue }.join(QLatin1Char('\t')));
+    }
+    return ExitRefused;
+}
+
+TExitStatus TCliCommands::loopTest(TCliSession& session)
+{
+    if (!options.Yes)
+        throw EUsage(TMaintenanceJobs::LoopTestWarning() + QStringLiteral(" Add --yes to go on."));
+    TThreadMeridal& thread = session.Thread();
+    view.SetText(TField::ComboBoxLoopTest, FormatFixed(CurrentValue(options.Arguments.first()), 3));
+    session.Run([&] { TMaintenanceJobs(thread).JobLoopTestSet(); });
+    Print(QStringLiteral("Loop current fixed at %1 mA").arg(view.Text(TField::EditFixedAt)));
+    holdLoopCurrent(session);
+    session.WhenSignalled({});
+    TMaintenanceJobs(thread).JobLoopTestExit();
+    if (thread.Device->CurrentFixed())
+        throw Exception(TMaintenanceJobs::StillFixedText());
+    Print(QStringLiteral("Loop current released"));
+    return ExitSuccess;
+}
+
+void TCliCommands::holdLoopCurrent(TCliSession& session)
+{
+    QEventLoop hold;
+    session.WhenSignalled([&hold] { hold.quit(); });
+    QTimer timer;
+    QSocketNotifier enter(STDIN_FILENO, QSocketNotifier::Read);
+    if (options.HoldSeconds >= 0) {
+        enter.setEnabled(false);
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &hold, &QEventLoop::quit);
+        timer.start(int(options.HoldSeconds * 1000));
+    } else {
+        Print(QStringLiteral("Press Enter to release it."));
+        // A line, or the end of the input, releases the current.
+        QObject::connect(&enter, &QSocketNotifier::activated, &hold, [&hold] {
+            char line[256];
+            if (!std::fgets(line, sizeof line, stdin) || std::strchr(line, '\n'))
+                hold.quit();
+        });
+    }
+    if (!session.Signalled())
+        hold.exec();
+}
+
+TExitStatus TCliCommands::command(TCliSession& session)
+{
+    if (!session.ServiceMode())
+        throw EUsage(QStringLiteral("The direct command is for service staff only (KORVALMeridal.ini: domain=dev)."));
+    TDirectCommandRequest request;
+    request.ManufacturerID = view.Text(TField::EditManufacturerID);
+    request.DeviceCode = view.Text(TField::EditDeviceCode);
+    request.DeviceID = view.Text(TField::EditDeviceID);
+    request.Command = options.Arguments.first();
+    request.Data = options.Arguments.mid(1).join(QLatin1Char(' '));
+    request.Preambles = QStringLiteral("5");
+    TThreadMeridal& thread = session.Thread();
+    try {
+        thread.DirectCommandRequest = request.Frame();
+    } catch (const Exception& e) {
+        throw EUsage(e.Message());
+    }
+    session.Run([&] { TDirectCommandJob(thread).JobDirectCommand(); });
+    const struct
+    {
+        const char* Caption;
+        TField Field;
+    } answer[] = {
+        { "Command", TField::EditAnswerCommand },   { "Address", TField::EditAnswerAddress },
+        { "Response Code", TField::EditResponseCode }, { "Device Status", TField::EditDeviceStatus },
+        { "CheckSum", TField::EditAnswerCheckSum }, { "Data", TField::MemoAnswerData },
+    };
+    Print(QStringLiteral("Request: %1").arg(HexByteList(thread.DirectCommandRequest)));
+    for (const auto& field : answer)
+        Print(QStringLiteral("%1: %2").arg(QLatin1String(field.Caption), view.Text(field.Field)));
+    return view.Text(TField::EditResponseCode) == QLatin1String("00") ? ExitSuccess : ExitRefused;
+}
