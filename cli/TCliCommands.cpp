@@ -331,8 +331,8 @@ TExitStatus TCliCommands::command(TCliSession& session)
         { "Response Code", TField::EditResponseCode }, { "Device Status", TField::EditDeviceStatus },
         { "CheckSum", TField::EditAnswerCheckSum }, { "Data", TField::MemoAnswerData },
     };
-    Print(QStringLiteral("Request: %1").arg(HexByteList(thread.DirectCommandRequest)));
+    Print(QStringLiteral("Request: %1").arg(HexByteList(thread.DirectCommandRequest).trimmed()));
     for (const auto& field : answer)
-        Print(QStringLiteral("%1: %2").arg(QLatin1String(field.Caption), view.Text(field.Field)));
+        Print(QStringLiteral("%1: %2").arg(QLatin1String(field.Caption), view.Text(field.Field).trimmed()));
     return view.Text(TField::EditResponseCode) == QLatin1String("00") ? ExitSuccess : ExitRefused;
 }

@@ -52,12 +52,7 @@ QString TConfigFileDialogs::ChooseSaveFile(const QString& suggestedName)
 
 QString TConfigFileDialogs::ChooseLoadFile()
 {
-    QFileDialog dialog(parent, QString(), storedFolder(LoadSetting));
-    dialog.setObjectName(QStringLiteral("OpenDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(Filters);
-    const QString path = Chosen(dialog);
+    const QString path = chooseExistingFile();
     if (path.isEmpty())
         return QString();
     if (!messages.AskYesNo(QStringLiteral("HART device will be automatically adjusted by the selected configuration "
@@ -67,6 +62,24 @@ QString TConfigFileDialogs::ChooseLoadFile()
         return QString();
     settings.WriteSetting(FormsKey, LoadSetting, path);
     return path;
+}
+
+QString TConfigFileDialogs::ChooseCompareFile()
+{
+    const QString path = chooseExistingFile();
+    if (!path.isEmpty())
+        settings.WriteSetting(FormsKey, LoadSetting, path);
+    return path;
+}
+
+QString TConfigFileDialogs::chooseExistingFile()
+{
+    QFileDialog dialog(parent, QString(), storedFolder(LoadSetting));
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(Filters);
+    return Chosen(dialog);
 }
 
 QString TConfigFileDialogs::storedFolder(const QString& setting) const

@@ -20,8 +20,11 @@ public:
     QString ChooseSaveFile(const QString& suggestedName);
     // The file to load into the device, or empty when the user cancelled.
     QString ChooseLoadFile();
+    // The file to compare the device with (nothing is overwritten: no question).
+    QString ChooseCompareFile();
 
 private:
+    QString chooseExistingFile();
     QString storedFolder(const QString& setting) const;
 
     QWidget* parent;

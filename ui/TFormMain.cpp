@@ -6,6 +6,7 @@
 #include "ui/TEntryFilter.h"
 #include "ui/TFormAbout.h"
 #include "ui/TFormCOMPortChooser.h"
+#include "ui/TFormCompare.h"
 #include "ui/TFormDeviceStatus.h"
 #include "ui/TFormDirectCommand.h"
 #include "ui/TFormLoopTest.h"
@@ -615,6 +616,29 @@ void TFormMain::MenuLoadConfigClick()
     startJob([thread = DeviceThread] { TConfigJobs(*thread).JobLoadConfig(); });
 }
 
+void TFormMain::MenuCompareConfigClick()
+{
+    if (!configFileCommandPossible())
+        return;
+    const QString path = configFiles->ChooseCompareFile();
+    if (path.isEmpty())
+        return;
+    DeviceThread->ConfigFileName = path;
+    comparing = true;
+    startJob([thread = DeviceThread] { TConfigJobs(*thread).JobCompareConfig(); });
+}
+
+// The table of a comparison that ran through; a failed one showed its error.
+void TFormMain::showComparison()
+{
+    comparing = false;
+    if (DeviceThread->ComparedFile.isEmpty())
+        return;
+    if (!formCompare)
+        formCompare = new TFormCompare(this);
+    formCompare->Show(DeviceThread->ComparedFile, DeviceThread->Comparison);
+}
+
 // Files are written from, and loaded into, a device identified in this run.
 bool TFormMain::configFileCommandPossible()
 {
@@ -757,6 +781,7 @@ void TFormMain::LockUI()
     c.ButtonSave->setEnabled(false);
     c.MenuSaveConfigAs->setEnabled(false);
     c.MenuLoadConfig->setEnabled(false);
+    c.MenuCompareConfig->setEnabled(false);
     c.ButtonTestDevice->setEnabled(false);
     c.TimerRefresh->stop();
 }
@@ -769,6 +794,8 @@ void TFormMain::UnlockUI(bool deviceKnown, bool refreshAllowed)
         windows.LoopTest->JobEnded();
     Idle = true;
     enableDeviceMenu(true);
+    if (comparing)
+        showComparison();
     if (!deviceKnown)
         return;
     c.PageControl->setEnabled(true);
@@ -780,6 +807,7 @@ void TFormMain::UnlockUI(bool deviceKnown, bool refreshAllowed)
         windows.Protokoll->ShowBelow(this);
     c.MenuSaveConfigAs->setEnabled(true);
     c.MenuLoadConfig->setEnabled(true);
+    c.MenuCompareConfig->setEnabled(true);
     c.ButtonTestDevice->setEnabled(true);
     if (focusBeforeJob && focusBeforeJob->isEnabled() && focusBeforeJob->isVisible())
         focusBeforeJob->setFocus(Qt::OtherFocusReason);
@@ -927,6 +955,7 @@ void TFormMain::connectHandlers()
     connect(c.ButtonConfigChangedReset, &QPushButton::clicked, this, &TFormMain::ButtonConfigChangedResetClick);
     connect(c.MenuSaveConfigAs, &QAction::triggered, this, &TFormMain::MenuSaveConfigAsClick);
     connect(c.MenuLoadConfig, &QAction::triggered, this, &TFormMain::MenuLoadConfigClick);
+    connect(c.MenuCompareConfig, &QAction::triggered, this, &TFormMain::MenuCompareConfigClick);
     connect(c.ButtonTestDevice, &QPushButton::clicked, this, &TFormMain::ButtonTestDeviceClick);
     connect(c.ButtonDirectCMD, &QPushButton::clicked, this, &TFormMain::ButtonDirectCMDClick);
     connect(c.TimerRefresh, &QTimer::timeout, this, &TFormMain::TimerRefreshTimer);

@@ -18,6 +18,7 @@ class TConfigFileDialogs;
 class TFormCOMPortChooser;
 class TFormDeviceStatus;
 class TFormDirectCommand;
+class TFormCompare;
 class TFrameTrace;
 class TFormLoopTest;
 class TFormMultidropLifeList;
@@ -91,6 +92,7 @@ public:
     void ButtonConfigChangedResetClick();
     void MenuSaveConfigAsClick();
     void MenuLoadConfigClick();
+    void MenuCompareConfigClick();
     void ButtonTestDeviceClick();
     void ButtonDirectCMDClick();
     // The frame trace of working mode "dev".
@@ -154,6 +156,7 @@ private:
     // The save flow; the production test saves its snapshots the same way.
     void saveConfigAs(bool productionTest);
     bool configFileCommandPossible();
+    void showComparison();
     void endProgram();
 
     bool ConfirmOffsetChange();
@@ -186,4 +189,7 @@ private:
     QPointer<QWidget> focusBeforeJob;
     std::unique_ptr<TWindowFields> windowFields;
     std::unique_ptr<TQuestionDialogs> questions;
+    TFormCompare* formCompare = nullptr;
+    // A comparison runs: its table is shown once the job has ended.
+    bool comparing = false;
 };

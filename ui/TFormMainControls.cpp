@@ -373,6 +373,7 @@ void TFormMainControls::Build(QMainWindow* window)
     MenuProgram = Named(menus->addMenu(QStringLiteral("Program")), "MenuProgram");
     MenuLoadConfig = MenuItem(MenuProgram, "MenuLoadConfig", QStringLiteral("Load Config..."));
     MenuSaveConfigAs = MenuItem(MenuProgram, "MenuSaveConfigAs", QStringLiteral("Save Config As..."));
+    MenuCompareConfig = MenuItem(MenuProgram, "MenuCompareConfig", QStringLiteral("Compare with File..."));
     MenuProgram->addSeparator();
     MenuExit = MenuItem(MenuProgram, "MenuExit", QStringLiteral("Exit"));
     MenuDevice = Named(menus->addMenu(QStringLiteral("Device")), "MenuDevice");

@@ -162,6 +162,7 @@ struct TFormMainControls
     QMenu* MenuProgram;
     QAction* MenuLoadConfig;
     QAction* MenuSaveConfigAs;
+    QAction* MenuCompareConfig;
     QAction* MenuExit;
     QMenu* MenuDevice;
     QAction* MenuRescan;

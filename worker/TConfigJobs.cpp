@@ -77,8 +77,10 @@ void TConfigJobs::JobCompareConfig()
 {
     thread.CheckTerminated();
     thread.Comparison.clear();
+    thread.ComparedFile.clear();
     const QByteArray file = fileContent(thread.ConfigFileName);
     thread.Comparison = CompareSettings(file, ProbeConfiguration(), thread.ConfigSeparator);
+    thread.ComparedFile = thread.ConfigFileName;
     view().ShowStatus(AnyDiffers(thread.Comparison) ? QStringLiteral("Compared: the probe differs from the file")
                                                     : QStringLiteral("Compared: equal"));
 }

@@ -88,7 +88,9 @@ public:
     float PVLowerLimit = 0;
     QString ConfigFileName;
     QString ConfigSeparator = QStringLiteral(";");
+    // The last comparison that ran through, and its file; empty after a failed one.
     QList<TConfigSetting> Comparison;
+    QString ComparedFile;
     std::function<void(const TLifeListAnswer& row)> LifeListRowHandler;
     TArrayLifeListAnswer LifeListAnswers;
 

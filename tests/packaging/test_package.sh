@@ -43,13 +43,17 @@ dpkg-deb -x "$deb" "$root"
 # Exactly these files: no test, no benchmark, no library.
 expected='etc/KORVALMeridal.ini
 usr/bin/Meridal
+usr/bin/meridal-cli
 usr/bin/meridal-sim
 usr/share/applications/meridal.desktop
 usr/share/icons/hicolor/scalable/apps/meridal.svg
+usr/share/man/man1/meridal-cli.1
 usr/share/man/man1/meridal-sim.1'
 files=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$files" = "$expected" ] || fail "the package holds: $files"
-[ -x "$root/usr/bin/Meridal" ] && [ -x "$root/usr/bin/meridal-sim" ] || fail "the programs are not executable"
+for program in Meridal meridal-cli meridal-sim; do
+    [ -x "$root/usr/bin/$program" ] || fail "$program is not executable"
+done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 qt6-qpa-plugins; do
@@ -66,6 +70,13 @@ for line in 'Name=KORVAL Meridal' 'Exec=Meridal' 'Icon=meridal' 'Categories=Util
     grep -qxF "$line" "$entry" || fail "the menu entry lacks $line"
 done
 grep -q '^\.TH MERIDAL-SIM 1' "$root/usr/share/man/man1/meridal-sim.1" || fail "no manual page of meridal-sim"
+grep -q '^\.TH MERIDAL-CLI 1' "$root/usr/share/man/man1/meridal-cli.1" || fail "no manual page of meridal-cli"
+
+# The command-line tool needs no window system, and finds the simulator
+# installed beside it.
+ldd "$root/usr/bin/meridal-cli" | grep -q libQt6Widgets && fail "meridal-cli links Qt Widgets"
+identity=$(HOME=$scratch "$root/usr/bin/meridal-cli" --demo identify) || fail "meridal-cli --demo identify failed"
+echo "$identity" | grep -qx '  Device ID: 658188' || fail "meridal-cli identified: $identity"
 
 sed 's/^NumberOfAttempts=3$/NumberOfAttempts=0/' "$root/etc/KORVALMeridal.ini" >"$root/usr/bin/KORVALMeridal.ini"
 grep -qx NumberOfAttempts=0 "$root/usr/bin/KORVALMeridal.ini" || fail "the sample has no line NumberOfAttempts=3"

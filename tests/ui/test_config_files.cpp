@@ -7,6 +7,7 @@
 #include "ui/TFormProtokoll.h"
 #include "worker/TThreadMeridal.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -317,6 +319,34 @@ private slots:
                                          "the parameters of the selected configuration file!\n\nDo you want to continue?"));
         QCOMPARE(probe.rig.Program().FormProtokoll().Lines(), QStringList());
         QCOMPARE(Described(probe.rig.Bus().Device(0)), Described(TSimDeviceState::Tivern()));
+    }
+
+    // Program > Compare with File...: the file's settings beside the probe's,
+    // the differing row painted; an unchanged file is "equal".
+    void compareWithFile()
+    {
+        Connected probe(TSimDeviceState::Tivern());
+        QVERIFY(probe.identified);
+        const QString path = probe.rig.Folder() + QStringLiteral("/golden.csv");
+        const QByteArray demo = InLocale(Content(DemoProbeFile));
+        for (const bool tagChanged : { true, false }) {
+            Write(path, tagChanged ? QByteArray(demo).replace("Tag;TIVERN  ", "Tag;OTHER") : demo);
+            Run(probe, probe.rig.C().MenuCompareConfig, path);
+            auto* form = probe.rig.Program().FormMain().findChild<QDialog*>(QStringLiteral("FormCompare"));
+            QVERIFY(form && QTest::qWaitForWindowExposed(form));
+            auto* grid = form->findChild<QTableWidget*>(QStringLiteral("GridCompare"));
+            const QString result = form->findChild<QLabel*>(QStringLiteral("LabelCompareResult"))->text();
+            QCOMPARE(result, tagChanged ? QString("1 of 26 settings differ.") : QString("equal"));
+            const QList<QTableWidgetItem*> tag = grid->findItems(QStringLiteral("Tag"), Qt::MatchExactly);
+            QCOMPARE(tag.size(), 1);
+            QCOMPARE(grid->item(tag.first()->row(), 1)->text(), tagChanged ? QString("OTHER") : QString("TIVERN"));
+            QCOMPARE(grid->item(tag.first()->row(), 2)->text(), QString("TIVERN"));
+            const QImage painted = grid->viewport()->grab().toImage();
+            const QRect cell = grid->visualItemRect(grid->item(tag.first()->row(), 2));
+            const QColor background = painted.pixelColor(cell.right() - 2, cell.center().y());
+            QCOMPARE(background == QColor(255, 128, 255), tagChanged);
+            form->close();
+        }
     }
 
     // Refused lines reach the response log; the load goes on.
