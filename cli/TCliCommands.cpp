@@ -87,6 +87,21 @@ float CurrentValue(const QString& text)
     return current;
 }
 
+template <typename... Kinds>
+bool IsOneOf(const std::exception& error)
+{
+    return (... || (dynamic_cast<const Kinds*>(&error) != nullptr));
+}
+
+TExitStatus StatusOf(const std::exception& error)
+{
+    if (IsOneOf<EUsage>(error))
+        return ExitUsage;
+    if (IsOneOf<ECommunication, ENoDevice, ETimeoutException, EInconsistentException, EPortLost, EAlreadyOpen, EAccessDenied>(error))
+        return ExitCommunication;
+    return ExitRefused;
+}
+
 } // namespace
 
 TCliCommands::TCliCommands(const TCliOptions& options)
@@ -98,31 +113,12 @@ TExitStatus TCliCommands::Run()
 {
     try {
         return runCommand();
-    } catch (const EUsage& e) {
-        PrintError(e.Message());
-        std::fprintf(stderr, "%s\n", qPrintable(TCliOptions::UsageLine()));
-        return ExitUsage;
-    } catch (const ETerminateException&) {
-        PrintError(QStringLiteral("Stopped."));
-        return ExitRefused;
-    } catch (const ECommunication& e) {
-        PrintError(e.Message());
-        return ExitCommunication;
-    } catch (const ENoDevice& e) {
-        PrintError(e.Message());
-        return ExitCommunication;
-    } catch (const ETimeoutException& e) {
-        PrintError(e.Message());
-        return ExitCommunication;
-    } catch (const EInconsistentException& e) {
-        PrintError(e.Message());
-        return ExitCommunication;
-    } catch (const EPortLost& e) {
-        PrintError(e.Message());
-        return ExitCommunication;
-    } catch (const std::exception& e) {
-        PrintError(QString::fromUtf8(e.what()));
-        return ExitRefused;
+    } catch (const std::exception& error) {
+        const TExitStatus status = StatusOf(error);
+        PrintError(dynamic_cast<const ETerminateException*>(&error) ? QStringLiteral("Stopped.") : QString::fromUtf8(error.what()));
+        if (status == ExitUsage)
+            std::fprintf(stderr, "%s\n", qPrintable(TCliOptions::UsageLine()));
+        return status;
     }
 }
 

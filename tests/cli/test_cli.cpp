@@ -2,6 +2,7 @@
 // against a simulated probe, their exit status, what they print, and what
 // reached the probe.
 #include "TSimBus.h"
+#include "support/FileBytes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,19 +26,6 @@ struct Result
     QStringList Out;
     QString Err;
 };
-
-QByteArray Content(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void Write(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 // A file's lines without the moment of saving.
 QList<QByteArray> WithoutSaveDate(const QByteArray& content)

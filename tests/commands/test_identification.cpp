@@ -130,7 +130,7 @@ private slots:
         Guarded([] {
             Unidentified device;
             Worker worker({ TSearchWorker::ZeroRetryCancel });
-            QCOMPARE(ErrorMessage<Exception>([&] { device.hart->SearchDevice(&worker); }), NothingFound);
+            QCOMPARE(ErrorMessage<ENoDevice>([&] { device.hart->SearchDevice(&worker); }), NothingFound);
             QCOMPARE(worker.Questions, QStringList { ZeroQuestion });
             QCOMPARE(device.port->Written.size(), 1);
         });
@@ -142,7 +142,7 @@ private slots:
         Guarded([] {
             Unidentified device;
             Worker worker({ -1 });
-            QCOMPARE(ErrorMessage<Exception>([&] { device.hart->SearchDevice(&worker); }), NothingFound);
+            QCOMPARE(ErrorMessage<ENoDevice>([&] { device.hart->SearchDevice(&worker); }), NothingFound);
             QCOMPARE(device.port->Written.size(), 1);
         });
     }
@@ -203,7 +203,7 @@ private slots:
         Guarded([] {
             Unidentified device;
             Worker worker({ TSearchWorker::ZeroRetryScanOthers });
-            QCOMPARE(ErrorMessage<Exception>([&] { device.hart->SearchDevice(&worker); }), NothingFound);
+            QCOMPARE(ErrorMessage<ENoDevice>([&] { device.hart->SearchDevice(&worker); }), NothingFound);
             QCOMPARE(device.port->Written, PollsUpTo(15));
             QCOMPARE(worker.Texts, ProgressUpTo(15));
             QVERIFY(device.hart->HasNoDevice());
@@ -308,7 +308,7 @@ private slots:
         Guarded([] {
             Unidentified device;
             device.hart->PollingAddress = 4;
-            QCOMPARE(ErrorMessage<Exception>([&] { device.hart->ConnectAtPollingAddress(nullptr); }),
+            QCOMPARE(ErrorMessage<ENoDevice>([&] { device.hart->ConnectAtPollingAddress(nullptr); }),
                      QStringLiteral("The HART device does not respond.\r\rNOTE\rConnect a supported HART device to your HART Modem and\rthe HART Modem to the selected COM port."));
 
             device.hart->CheckManufacturer = true;
@@ -418,7 +418,7 @@ private slots:
             device.hart->ForgetDevice();
             float value = 0;
             QString unit;
-            QCOMPARE(ErrorMessage<Exception>([&] { device.hart->ReadPrimaryValue(value, unit); }),
+            QCOMPARE(ErrorMessage<ENoDevice>([&] { device.hart->ReadPrimaryValue(value, unit); }),
                      QStringLiteral("No HART device was found.\r\rNOTE\rConnect a supported HART device to your HART Modem and\rthe HART Modem to the selected COM port."));
             QVERIFY(device.port->Written.isEmpty());
         });

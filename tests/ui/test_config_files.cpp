@@ -3,6 +3,7 @@
 // probe; and the factory's production test.
 #include "Connected.h"
 #include "DialogScript.h"
+#include "support/FileBytes.h"
 
 #include "ui/TFormProtokoll.h"
 #include "worker/TThreadMeridal.h"
@@ -69,19 +70,6 @@ QString Described(const TSimDeviceState& probe)
                                                 .arg(probe.PollingAddress)
                                                 .arg(probe.LoopCurrentMode)
                                                 .arg(probe.WriteProtected);
-}
-
-QByteArray Content(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void Write(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 // The lines of a file, which must each end with CR LF.
