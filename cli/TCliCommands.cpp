@@ -21,6 +21,8 @@
 #include "worker/TThreadMeridal.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <unistd.h>
 
 namespace {
@@ -75,6 +78,8 @@ QStringList LifeListColumns(const TLifeListAnswer& row)
 
 const QStringList LifeListHeader = { "Address", "Tag", "Man. ID", "Dev. Code", "Dev. ID", "Dev. Status", "PV Value",
                                      "% of Range" };
+const QStringList LifeListKeys = { "address", "tag", "manufacturerId", "deviceCode", "deviceId", "deviceStatus", "pv",
+                                   "percentOfRange" };
 
 // A current typed with a decimal point or a decimal comma.
 float CurrentValue(const QString& text)
@@ -82,9 +87,16 @@ float CurrentValue(const QString& text)
     bool ok = false;
     QString digits = text;
     const float current = QLocale::c().toFloat(digits.replace(QLatin1Char(','), QLatin1Char('.')), &ok);
-    if (!ok)
+    if (!ok || !qIsFinite(current))
         throw EUsage(QStringLiteral("Loop Test value is a invalid floating-point number (IEEE 754)."));
     return current;
+}
+
+void PrintRefused(const QStringList& lines, FILE* stream)
+{
+    for (const QString& line : lines)
+        std::fprintf(stream, "refused: %s\n", qPrintable(OneLine(line)));
+    std::fflush(stream);
 }
 
 template <typename... Kinds>
@@ -93,13 +105,40 @@ bool IsOneOf(const std::exception& error)
     return (... || (dynamic_cast<const Kinds*>(&error) != nullptr));
 }
 
+// The status of the error or of the cause it carries.
 TExitStatus StatusOf(const std::exception& error)
 {
     if (IsOneOf<EUsage>(error))
         return ExitUsage;
     if (IsOneOf<ECommunication, ENoDevice, ETimeoutException, EInconsistentException, EPortLost, EAlreadyOpen, EAccessDenied>(error))
         return ExitCommunication;
+    try {
+        std::rethrow_if_nested(error);
+    } catch (const std::exception& cause) {
+        return StatusOf(cause);
+    }
     return ExitRefused;
+}
+
+bool Stopped(const std::exception& error)
+{
+    return dynamic_cast<const ETerminateException*>(&error) != nullptr;
+}
+
+// The file a command reads, before anything is sent.
+void RequireReadable(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EUsage(QStringLiteral("Error upon opening the file:\r\n  ") + path);
+}
+
+// Where the trace goes, before anything is sent.
+void RequireWritableFolder(const QString& path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        throw EUsage(QStringLiteral("The trace cannot be written to %1: the folder is missing or not writable.").arg(path));
 }
 
 } // namespace
@@ -115,7 +154,7 @@ TExitStatus TCliCommands::Run()
         return runCommand();
     } catch (const std::exception& error) {
         const TExitStatus status = StatusOf(error);
-        PrintError(dynamic_cast<const ETerminateException*>(&error) ? QStringLiteral("Stopped.") : QString::fromUtf8(error.what()));
+        PrintError(Stopped(error) ? QStringLiteral("Stopped.") : QString::fromUtf8(error.what()));
         if (status == ExitUsage)
             std::fprintf(stderr, "%s\n", qPrintable(TCliOptions::UsageLine()));
         return status;
@@ -126,7 +165,10 @@ TExitStatus TCliCommands::runCommand()
 {
     if (options.Command == QLatin1String("ports"))
         return ports();
+    checkArguments();
     TCliSession session(options, view);
+    if (options.Command == QLatin1String("command") && !session.ServiceMode())
+        throw EUsage(QStringLiteral("The direct command is for service staff only (KORVALMeridal.ini: domain=dev)."));
     TExitStatus status = ExitSuccess;
     const QString& c = options.Command;
     if (c == QLatin1String("scan")) {
@@ -152,6 +194,21 @@ TExitStatus TCliCommands::runCommand()
     if (!options.TracePath.isEmpty())
         session.SaveTrace();
     return status;
+}
+
+// What the command line says is checked before the probe is reached.
+void TCliCommands::checkArguments() const
+{
+    const QString& c = options.Command;
+    if (c == QLatin1String("load-config") || c == QLatin1String("compare"))
+        RequireReadable(options.Arguments.first());
+    if (c == QLatin1String("loop-test")) {
+        if (!options.Yes)
+            throw EUsage(TMaintenanceJobs::LoopTestWarning() + QStringLiteral(" Add --yes to go on."));
+        CurrentValue(options.Arguments.first());
+    }
+    if (!options.TracePath.isEmpty())
+        RequireWritableFolder(options.TracePath);
 }
 
 TExitStatus TCliCommands::ports()
@@ -182,7 +239,7 @@ TExitStatus TCliCommands::scan(TCliSession& session)
         }
         QJsonObject object;
         for (int i = 0; i < columns.size(); ++i)
-            object.insert(LifeListHeader[i], columns[i]);
+            object.insert(LifeListKeys[i], columns[i]);
         rows.append(object);
     };
     session.Run([&] { TLifeListJobs(session.Thread()).JobLifeListScan(); });
@@ -195,20 +252,29 @@ TExitStatus TCliCommands::scan(TCliSession& session)
     return ExitSuccess;
 }
 
+// A value the device refused to report shows the window's placeholder: the
+// refusals follow on standard error, and the status says so.
 TExitStatus TCliCommands::read(TCliSession& session, const QList<TPage>& pages)
 {
+    const bool diagnostics = view.Visible(TField::TabDiagnostics) && view.Enabled(TField::TabDiagnostics);
+    QList<TPage> shown;
     for (const TPage page : pages) {
-        if (page == TPage::Identification || (page == TPage::Diagnostics && !view.Visible(TField::TabDiagnostics)))
+        if (page == TPage::Diagnostics && !diagnostics)
+            continue;
+        shown << page;
+        if (page == TPage::Identification)
             continue;
         view.ShownPage = page;
         session.Run([&] { TabJobs(page).Read(session.Thread()); });
     }
     const TReadReport report(view);
     if (options.Json)
-        PrintJson(report.Json(pages));
+        PrintJson(report.Json(shown));
     else
-        std::fputs(qPrintable(report.Text(pages)), stdout);
-    return ExitSuccess;
+        std::fputs(qPrintable(report.Text(shown)), stdout);
+    std::fflush(stdout);
+    PrintRefused(view.ResponseLog, stderr);
+    return view.ResponseLog.isEmpty() ? ExitSuccess : ExitRefused;
 }
 
 TExitStatus TCliCommands::saveConfig(TCliSession& session)
@@ -219,27 +285,34 @@ TExitStatus TCliCommands::saveConfig(TCliSession& session)
     return ExitSuccess;
 }
 
-// Every line the device or the load refused went into the response log.
+// Every line the device or the load refused is printed as it happens. A
+// load that cannot go on says that the probe holds part of the file.
 TExitStatus TCliCommands::loadConfig(TCliSession& session)
 {
     TThreadMeridal& thread = session.Thread();
     thread.ConfigFileName = options.Arguments.first();
     const int logged = int(view.ResponseLog.size());
-    session.Run([&] {
-        if (!options.DryRun) {
-            TConfigJobs(thread).JobLoadConfig();
-            return;
-        }
-        TConfigDeviceHART device(thread);
-        TConfigDryRun dryRun(device, Print);
-        TConfigJobs(thread).LoadConfig(dryRun);
-    });
-    const QStringList refused = view.ResponseLog.mid(logged);
-    for (const QString& line : refused)
-        Print(QStringLiteral("refused: ") + OneLine(line));
-    if (!options.DryRun)
+    view.LineLogged = [](const QString& line) { PrintRefused({ line }, stdout); };
+    bool loaded = false;
+    try {
+        session.Run([&] {
+            TConfigDeviceHART device(thread);
+            if (!options.DryRun) {
+                loaded = TConfigJobs(thread).LoadConfig(device);
+                return;
+            }
+            TConfigDryRun dryRun(device, Print);
+            TConfigJobs(thread).LoadConfig(dryRun);
+        });
+    } catch (const std::exception& e) {
+        if (options.DryRun)
+            throw;
+        const QString cause = Stopped(e) ? QStringLiteral("Stopped.") : QString::fromUtf8(e.what());
+        std::throw_with_nested(Exception(cause + QStringLiteral(" The load ended before the end of the file: the probe holds part of it.")));
+    }
+    if (loaded)
         Print(QStringLiteral("File loaded: %1").arg(thread.ConfigFileName));
-    return refused.isEmpty() ? ExitSuccess : ExitRefused;
+    return view.ResponseLog.size() == logged ? ExitSuccess : ExitRefused;
 }
 
 TExitStatus TCliCommands::compare(TCliSession& session)
@@ -261,11 +334,16 @@ TExitStatus TCliCommands::compare(TCliSession& session)
 
 TExitStatus TCliCommands::loopTest(TCliSession& session)
 {
-    if (!options.Yes)
-        throw EUsage(TMaintenanceJobs::LoopTestWarning() + QStringLiteral(" Add --yes to go on."));
     TThreadMeridal& thread = session.Thread();
     view.SetText(TField::ComboBoxLoopTest, FormatFixed(CurrentValue(options.Arguments.first()), 3));
+    const int logged = int(view.ResponseLog.size());
     session.Run([&] { TMaintenanceJobs(thread).JobLoopTestSet(); });
+    if (view.ResponseLog.size() > logged) {
+        PrintRefused(view.ResponseLog.mid(logged), stderr);
+        if (thread.Device->CurrentFixed())
+            TMaintenanceJobs(thread).JobLoopTestExit();
+        return ExitRefused;
+    }
     Print(QStringLiteral("Loop current fixed at %1 mA").arg(view.Text(TField::EditFixedAt)));
     holdLoopCurrent(session);
     session.WhenSignalled({});
@@ -302,8 +380,6 @@ void TCliCommands::holdLoopCurrent(TCliSession& session)
 
 TExitStatus TCliCommands::command(TCliSession& session)
 {
-    if (!session.ServiceMode())
-        throw EUsage(QStringLiteral("The direct command is for service staff only (KORVALMeridal.ini: domain=dev)."));
     TDirectCommandRequest request;
     request.ManufacturerID = view.Text(TField::EditManufacturerID);
     request.DeviceCode = view.Text(TField::EditDeviceCode);

@@ -24,6 +24,7 @@ public:
 
 private:
     TExitStatus runCommand();
+    void checkArguments() const;
     TExitStatus ports();
     TExitStatus scan(TCliSession& session);
     TExitStatus read(TCliSession& session, const QList<TPage>& pages);

@@ -47,7 +47,7 @@ bool IsOption(const QString& word)
 void SetValue(TCliOptions& options, const QString& option, const QString& value)
 {
     if (option == QLatin1String("--port"))
-        options.Port = value;
+        options.Port = value.isNull() ? QStringLiteral("") : value;
     else if (option == QLatin1String("--address"))
         options.Address = IntegerValue(option, value, 0, 15);
     else if (option == QLatin1String("--attempts"))
@@ -69,6 +69,23 @@ void SetFlag(TCliOptions& options, const QString& option)
     options.*flags[at] = true;
 }
 
+// An option that does nothing for the command would leave the user believing it did.
+void CheckOptionsApply(const TCliOptions& options)
+{
+    const auto only = [&](bool set, const char* option, const QStringList& commands) {
+        if (set && !commands.contains(options.Command))
+            throw EUsage(QStringLiteral("%1 applies to %2 only.").arg(QLatin1String(option), commands.join(QStringLiteral(", "))));
+    };
+    only(options.DryRun, "--dry-run", { "load-config" });
+    only(options.Yes, "--yes", { "loop-test" });
+    only(options.HoldSeconds >= 0, "--hold", { "loop-test" });
+    only(options.Json, "--json", { "read", "identify", "scan" });
+    if (options.Demo && !options.Port.isNull())
+        throw EUsage(QStringLiteral("--demo works with the simulated probe: it takes no --port."));
+    if (!options.Port.isNull() && options.Port.trimmed().isEmpty())
+        throw EUsage(QStringLiteral("--port needs a COM port or a device path."));
+}
+
 void CheckCommand(const TCliOptions& options)
 {
     for (const auto& command : Commands) {
@@ -81,6 +98,7 @@ void CheckCommand(const TCliOptions& options)
                              .arg(options.Command)
                              .arg(command.Most)
                              .arg(options.Arguments.size()));
+        CheckOptionsApply(options);
         return;
     }
     throw EUsage(QStringLiteral("Unknown command \"%1\".").arg(options.Command));

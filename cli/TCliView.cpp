@@ -11,6 +11,13 @@ TAnswer TCliView::Ask(const TQuestion& question)
     return TMemoryView::Ask(question);
 }
 
+void TCliView::AddResponseLogLine(const QString& line)
+{
+    TMemoryView::AddResponseLogLine(line);
+    if (LineLogged)
+        LineLogged(line);
+}
+
 namespace {
 
 void ClearProgress()

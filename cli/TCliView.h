@@ -13,9 +13,12 @@ class TCliView : public TMemoryView
 {
 public:
     std::function<void(const TLifeListAnswer& row)> RowFound;
+    // Each line of the response log as it is added (a refusal).
+    std::function<void(const QString& line)> LineLogged;
     bool ShowProgress = false;
 
     TAnswer Ask(const TQuestion& question) override;
+    void AddResponseLogLine(const QString& line) override;
     void SetLifeListAddress(int row) override;
     void DeliverLifeListRow(const TLifeListAnswer& row) override;
 };

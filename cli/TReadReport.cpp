@@ -1,6 +1,7 @@
 #include "cli/TReadReport.h"
 
 #include "util/UPresentation.h"
+#include "worker/TFieldTable.h"
 #include "worker/TFieldView.h"
 
 #include <QLocale>
@@ -109,8 +110,11 @@ double NumberOf(const QString& text)
     return ok ? number : qQNaN();
 }
 
+// A flag the firmware does not let the user change was not read: it is not shown.
 bool Shown(TFieldView& view, const TRow& row)
 {
+    if (FieldSpec(row.Field).Tracking == TTracking::EnableFlag && !view.Enabled(row.Field))
+        return false;
     return view.Visible(row.Field) && (row.Group == TField::None || view.Visible(row.Group));
 }
 

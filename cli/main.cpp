@@ -6,12 +6,16 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("meridal-cli"));
+    // A reader that went away (| head) must not end the tool before it has
+    // released a loop current and restored the port.
+    std::signal(SIGPIPE, SIG_IGN);
     TCliOptions options;
     try {
         options = TCliOptions::Parse(QCoreApplication::arguments().mid(1));

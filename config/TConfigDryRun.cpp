@@ -1,5 +1,6 @@
 #include "config/TConfigDryRun.h"
 
+#include "commands/UUnits.h"
 #include "config/UConfigValues.h"
 #include "util/UPresentation.h"
 
@@ -63,10 +64,15 @@ void TConfigDryRun::WriteFinalAssemblyNumber(qint32 number)
 }
 
 TConfigDevice::TPVLimits TConfigDryRun::ReadPVLimits() { return device.ReadPVLimits(); }
-TConfigDevice::TPVRange TConfigDryRun::ReadPVRange() { return device.ReadPVRange(); }
+TConfigDevice::TPVRange TConfigDryRun::ReadPVRange()
+{
+    return plannedRange ? *plannedRange : device.ReadPVRange();
+}
 
 void TConfigDryRun::WritePVRange(const QString& unit, float upper, float lower)
 {
+    UnitCode(unit);
+    plannedRange = TPVRange { unit, upper, lower };
     plan(QStringLiteral("PV Range"), QStringLiteral("%1 %3 to %2 %3").arg(Number(lower), Number(upper), unit));
 }
 
@@ -82,6 +88,7 @@ void TConfigDryRun::WriteDeviceVariableEnable(int deviceVariable, bool enable)
 
 void TConfigDryRun::WriteDeviceVariableUnits(int deviceVariable, const QString& unit)
 {
+    UnitCode(unit);
     plan(QStringLiteral("DV%1 Unit").arg(deviceVariable), unit);
 }
 
@@ -89,6 +96,7 @@ QString TConfigDryRun::ReadOffsetUnit(int deviceVariable) { return device.ReadOf
 
 void TConfigDryRun::WriteOffset(int deviceVariable, const QString& unit, float offset)
 {
+    UnitCode(unit);
     plan(QStringLiteral("DV%1 Offset").arg(deviceVariable), Number(offset) + QLatin1Char(' ') + unit);
 }
 
@@ -97,10 +105,14 @@ void TConfigDryRun::WriteDampingValue(int deviceVariable, float damping)
     plan(QStringLiteral("DV%1 Damping").arg(deviceVariable), DampingText(damping));
 }
 
-TConfigDevice::TAssignments TConfigDryRun::ReadVariableAssignments() { return device.ReadVariableAssignments(); }
+TConfigDevice::TAssignments TConfigDryRun::ReadVariableAssignments()
+{
+    return plannedAssignments ? *plannedAssignments : device.ReadVariableAssignments();
+}
 
 void TConfigDryRun::WriteVariableAssignments(const TAssignments& assignments)
 {
+    plannedAssignments = assignments;
     plan(QStringLiteral("PV, SV, TV, QV"), QStringLiteral("codes %1, %2, %3, %4")
                                                .arg(assignments[0])
                                                .arg(assignments[1])

@@ -3,10 +3,12 @@
 #include "config/TConfigDevice.h"
 
 #include <functional>
+#include <optional>
 
-// A load that writes nothing: every read goes to the device, every write is
-// reported as the line `planned` receives instead ("would write Tag: T1"),
-// so that the load's checks and refusals are those of a real one.
+// A load that writes nothing: every write is reported as the line `planned`
+// receives instead ("would write Tag: T1"), every read goes to the device
+// unless the load has planned that value already, so that the load's checks,
+// refusals and later writes are those of a real one.
 class TConfigDryRun : public TConfigDevice
 {
 public:
@@ -43,4 +45,6 @@ private:
 
     TConfigDevice& device;
     TPlanned planned;
+    std::optional<TPVRange> plannedRange;
+    std::optional<TAssignments> plannedAssignments;
 };

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <exception>
+
 namespace {
 
 const QString IdentificationStatus = QStringLiteral("Save \"Identification\" values");
@@ -57,7 +59,8 @@ void TConfigJobs::SaveConfig(int firstLogLine)
     } catch (const ETerminateException&) {
         throw;
     } catch (const Exception& e) {
-        throw Exception(e.Message() + QStringLiteral("\r\rThe configuration file was not written:\r\n  ") + name);
+        // The cause stays nested: a caller may tell a silent device from a refusal.
+        std::throw_with_nested(Exception(e.Message() + QStringLiteral("\r\rThe configuration file was not written:\r\n  ") + name));
     }
     view().ShowStatus(QStringLiteral("File saved"));
 }
@@ -79,6 +82,8 @@ void TConfigJobs::JobCompareConfig()
     thread.Comparison.clear();
     thread.ComparedFile.clear();
     const QByteArray file = fileContent(thread.ConfigFileName);
+    if (CompareSettings(file, file, thread.ConfigSeparator).isEmpty())
+        throw Exception(QStringLiteral("The file holds no setting to compare:\r\n  ") + thread.ConfigFileName);
     thread.Comparison = CompareSettings(file, ProbeConfiguration(), thread.ConfigSeparator);
     thread.ComparedFile = thread.ConfigFileName;
     view().ShowStatus(AnyDiffers(thread.Comparison) ? QStringLiteral("Compared: the probe differs from the file")

@@ -113,45 +113,58 @@ private slots:
         bus->ClearLog();
     }
 
-    // One command line each: its status, lines it must print (patterns) and
-    // a text its error line must hold.
+    // One command line each, on a probe that refuses one command (response
+    // code 32 "Busy") or none: its status, lines it must print (patterns) and
+    // a text its error output must hold.
     void commands_data()
     {
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("refusedCommand");
         QTest::addColumn<bool>("onProbe");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("error");
 
         const QString number = QStringLiteral("[.,]");
-        QTest::newRow("identify") << QStringList { "identify" } << true << 0
+        QTest::newRow("identify") << QStringList { "identify" } << 0 << true << 0
                                   << QStringList { "^Identification$", "^  Tag: TIVERN  $", "^  Device ID: 658188$",
                                                    "^  Manufacturer ID: 227 \\(0xE3\\)$" }
                                   << QString();
         // One attempt: the silent addresses cost a time-out each.
-        QTest::newRow("scan") << QStringList { "--attempts", "1", "scan" } << true << 0
+        QTest::newRow("scan") << QStringList { "--attempts", "1", "scan" } << 0 << true << 0
                               << QStringList { "^Address\tTag\t", "^0\tTIVERN  \t227 \\(0xE3\\)\t128 \\(0x80\\)\t658188\t0x00\t1"
                                                                       + number + "250 meters\t" }
                               << QString();
-        QTest::newRow("ports, demo") << QStringList { "--demo", "ports" } << false << 0
+        QTest::newRow("ports, demo") << QStringList { "--demo", "ports" } << 0 << false << 0
                                      << QStringList { "^COM1 \\(.*meridal-demo-\\d+\\)$" } << QString();
-        QTest::newRow("loop test unconfirmed") << QStringList { "loop-test", "12" } << true << 2 << QStringList()
+        QTest::newRow("loop test unconfirmed") << QStringList { "loop-test", "12" } << 0 << true << 2 << QStringList()
                                                << "It is strongly recommended to remove the HART device from automatic "
                                                   "process control when doing the Loop Test!";
-        QTest::newRow("command outside dev") << QStringList { "command", "1" } << true << 2 << QStringList()
+        QTest::newRow("command outside dev") << QStringList { "command", "1" } << 0 << true << 2 << QStringList()
                                              << "(KORVALMeridal.ini: domain=dev)";
-        QTest::newRow("unknown command") << QStringList { "bogus" } << false << 2 << QStringList()
+        QTest::newRow("unknown command") << QStringList { "bogus" } << 0 << false << 2 << QStringList()
                                          << "meridal-cli: Unknown command \"bogus\".\nUsage: meridal-cli [--port PORT]";
-        QTest::newRow("address out of range") << QStringList { "--address", "16", "identify" } << false << 2
+        QTest::newRow("address out of range") << QStringList { "--address", "16", "identify" } << 0 << false << 2
                                               << QStringList() << "--address takes a number from 0 to 15";
-        QTest::newRow("absent port") << QStringList { "--port", "/nonexistent/ttyHART", "identify" } << false << 3
+        QTest::newRow("identify, a read refused") << QStringList { "identify" } << 13 << true << 1
+                                                  << QStringList { "^  Tag: $" } << "refused: Cmd: 13: ";
+        QTest::newRow("loop test refused") << QStringList { "loop-test", "50", "--yes", "--hold", "0" } << 40 << true << 1
+                                           << QStringList() << "refused: Cmd: 40: ";
+        QTest::newRow("option of another command") << QStringList { "--dry-run", "loop-test", "4", "--yes" } << 0 << true
+                                                    << 2 << QStringList() << "--dry-run applies to load-config only.";
+        QTest::newRow("compare with an empty file") << QStringList { "compare", "/dev/null" } << 0 << true << 1
+                                                    << QStringList() << "The file holds no setting to compare: /dev/null";
+        QTest::newRow("absent port") << QStringList { "--port", "/nonexistent/ttyHART", "identify" } << 0 << false << 3
                                      << QStringList() << "meridal-cli: Cannot open COM256 (/nonexistent/ttyHART):";
     }
 
     void commands()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(int, refusedCommand);
         QFETCH(bool, onProbe);
+        if (refusedCommand != 0)
+            bus->AddFault(TSimFault(TSimFault::TKind::ResponseCode).OnCommand(refusedCommand).WithValue(32));
         QFETCH(int, status);
         QFETCH(QStringList, lines);
         QFETCH(QString, error);
