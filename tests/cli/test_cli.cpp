@@ -181,7 +181,8 @@ private slots:
 
     void readAsJson()
     {
-        const Result result = run(onProbe({ "--json", "read" }));
+        // JSON numbers have a decimal point whatever the locale.
+        const Result result = run(onProbe({ "--json", "read" }), DecimalComma);
         QCOMPARE(result.Status, 0);
         const QJsonObject read = QJsonDocument::fromJson(result.Out.join('\n').toUtf8()).object();
         QCOMPARE(read.keys(), QStringList({ "analogOutput", "deviceVariables", "diagnostics", "identification", "others" }));
@@ -190,6 +191,7 @@ private slots:
         QCOMPARE(read["analogOutput"]["pvUpperRange"].toDouble(), 3.0);
         QCOMPARE(read["analogOutput"]["pvUpperRangeUnit"].toString(), QString("meters"));
         QCOMPARE(read["deviceVariables"]["dv0Damping"].toDouble(), 1.0);
+        QCOMPARE(read["analogOutput"]["primaryVariable"].toDouble(), 1.25);
         QCOMPARE(read["deviceVariables"]["dv2Unit"].toString(), QString::fromUtf8("\xc2\xb0" "C"));
         QCOMPARE(read["others"]["protectionMode"].toBool(), false);
         QCOMPARE(read["diagnostics"]["firmwareVersion"].toString(), QString("3.1.0"));
